@@ -1,0 +1,47 @@
+#include "platform/runtime/Paths.h"
+
+#include "platform/runtime/Text.h"
+
+#include <windows.h>
+
+namespace {
+
+std::size_t NameStart(const std::string& Path)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < Path.size(); i += IsDBCSLeadByte(Path[i]) ? 2 : 1) {
+        if (Path[i] == '\\' || Path[i] == ':')
+            start = i + 1;
+    }
+    return start;
+}
+
+} // namespace
+
+std::string NamePart(const std::string& Path)
+{
+    return Path.substr(NameStart(Path));
+}
+
+std::string FolderPart(const std::string& Path)
+{
+    return Path.substr(0, NameStart(Path));
+}
+
+bool IsExactPath(const std::string& Path)
+{
+    const std::wstring wide = Widen(Path);
+    if (wide.empty() || wide.size() >= MAX_PATH)
+        return false;
+    const std::wstring closed = wide + L'\\';
+    for (const wchar_t* flaw : {L"?", L".\\", L" \\"}) {
+        if (closed.find(flaw) != std::wstring::npos)
+            return false;
+    }
+    return true;
+}
+
+bool IsDriveRoot(const std::string& Path)
+{
+    return Path.size() == 3 && Path.ends_with(":\\");
+}
