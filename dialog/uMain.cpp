@@ -56,13 +56,17 @@ std::string SettingsFile()
     return SettingsFolder() + "config.ini";
 }
 
+// An error code cannot tell: "path not found" also comes of a search mask that is too long.
+bool IsGone(const std::string& Path)
+{
+    return Examine(Path).Kind == TEntryKind::Gone;
+}
+
 // What keeps a folder from being empty was either left by choice or has failed on its own account.
 bool RemoveFolder(const std::string& Path)
 {
-    if (RemoveDirectoryA(Path.c_str()))
-        return true;
-    const DWORD error = GetLastError();
-    return MeansGone(error) || error == ERROR_DIR_NOT_EMPTY || IsDriveRoot(Path);
+    return RemoveDirectoryA(Path.c_str()) || GetLastError() == ERROR_DIR_NOT_EMPTY ||
+           IsDriveRoot(Path) || IsGone(Path);
 }
 
 template <class... TArguments>
@@ -205,9 +209,9 @@ void TfrMain::btnCancelClick(TObject*)
 void TfrMain::btnWipeClick(TObject*)
 {
     const auto method = static_cast<std::uint8_t>(cbxMethod.ItemIndex());
-    // A disabled button would take the keyboard with it.
+    // The focus goes where a stray Enter or Space can neither stop the run nor tick a row.
     if (btnWipe.Focused())
-        btnCancel.Focus();
+        pbProgressOverall.Focus();
     btnWipe.SetEnabled(false);
     btnCancel.SetCaption(StopCaption);
     btnCancel.SetHint("Stop operation");
@@ -228,18 +232,19 @@ bool TfrMain::WipeRows(std::uint8_t Method)
     bool succeeded = true;
     for (int row = 0; row < std::ssize(*FileList) && !Stopped(); ++row) {
         const TListItem item = lvFiles.Item(row);
-        if (item.Checked()) {
+        const bool ticked = item.Checked();
+        if (ticked) {
             const std::string& path = (*FileList)[row];
             const std::int32_t passes = txtPasses.ValueInRange();
             const TEntryKind kind = Examine(path).Kind;
             const bool file = kind == TEntryKind::File || kind == TEntryKind::LinkToFile;
             succeeded &= file ? WipeFile(path, Method, passes) : WipeFolder(path, Method, passes);
             item.SetImageIndex(item.ImageIndex() + ProcessedIconOffset);
-        } else {
-            pbProgressOverall.StepIt();
         }
         if (row > 0)
             lvFiles.Scroll(0, RowHeight);
+        if (!ticked)
+            pbProgressOverall.StepIt();
         ProcessMessages();
     }
     return succeeded;
@@ -276,8 +281,6 @@ bool TfrMain::WipeContent(const std::string& Path, std::uint8_t Method, std::int
     bool succeeded = true;
     TSearchRec entry;
     DWORD status = FindFirst(Path, entry);
-    if (MeansGone(status))
-        return true;
     for (; status == ERROR_SUCCESS; status = FindNext(entry)) {
         if (Stopped())
             return succeeded;
@@ -287,7 +290,7 @@ bool TfrMain::WipeContent(const std::string& Path, std::uint8_t Method, std::int
         else if (cbSubDirs.Checked())
             succeeded &= WipeFolder(inner, Method, Passes);
     }
-    return succeeded && status == ERROR_NO_MORE_FILES;
+    return succeeded && (status == ERROR_NO_MORE_FILES || IsGone(Path));
 }
 
 void TfrMain::AbortWiper(TWiper&, bool& Abort)

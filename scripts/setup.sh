@@ -20,7 +20,7 @@ quietly() {
   local what=$1 log=$build/logs/${1//[^A-Za-z]/-}.log
   shift
   echo "-- $what"
-  "$@" >"$log" 2>&1 </dev/null && return
+  "$@" >"$log" 2>&1 </dev/null 9>&- && return
   tail -n 60 "$log" >&2
   fail "$what failed; the whole output is in $log"
 }
@@ -85,7 +85,7 @@ start_display() {
   local number=$build/logs/display
   : >"$number"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$number" >"$build/logs/Xvfb.log" 2>&1 &
+    3>"$number" >"$build/logs/Xvfb.log" 2>&1 9>&- &
   display_pid=$!
   wait_for "the X server (see $build/logs/Xvfb.log)" test -s "$number"
   DISPLAY=:$(<"$number")
@@ -94,7 +94,7 @@ start_display() {
 
 make_prefix() {
   # Without its own fonts, Wine takes wider ones. After a crash it must not wait for a click.
-  timeout 300 wine wineboot --init &&
+  timeout --foreground 300 wine wineboot --init &&
     cp /usr/share/wine/fonts/{tahoma*,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
     wineserver -w &&
@@ -111,8 +111,8 @@ start_wine() {
   mkdir -p "$WINEPREFIX"
   stop_wine
   [[ -e $WINEPREFIX/.complete ]] || quietly "Making the Wine prefix" make_prefix
-  wineserver -p
-  quietly "Starting Wine" timeout 300 wine wineboot
+  wineserver -p 9>&-
+  quietly "Starting Wine" timeout --foreground 300 wine wineboot
   # Our own X server has no window manager, for which Wine would wait whenever a window closes.
   local managed=Y
   [[ -z ${display_pid-} ]] || managed=N
@@ -126,7 +126,8 @@ clean_up() {
   wait
 }
 
-# The scripts share one build folder and one prefix, so they take turns.
+# The scripts share one build folder and one prefix, so they take turns. The servers are started
+# without this lock, lest they keep it after a script is killed.
 exec 9>"$build/lock"
 flock -n 9 || fail "another of the project's scripts is running"
 trap clean_up EXIT

@@ -67,6 +67,9 @@ void TControl::SetHint(const std::string& Text)
 
 void TControl::SetEnabled(bool Enabled)
 {
+    // A disabled control would take the keyboard with it.
+    if (!Enabled && Focused())
+        SetFocus(GetNextDlgTabItem(Form.Handle(), Window, FALSE));
     EnableWindow(Window, Enabled);
 }
 

@@ -12,11 +12,14 @@ bool IsKeyRepeat(const MSG& Message)
     return HIWORD(Message.lParam) & KF_REPEAT;
 }
 
-bool IsMnemonic(const std::string& Caption, WPARAM Character)
+bool IsMnemonic(const std::string& Caption, const MSG& Message)
 {
+    // While no window has the focus, a bare letter comes as WM_SYSCHAR too.
+    if (!(HIWORD(Message.lParam) & KF_ALTDOWN))
+        return false;
     const std::wstring wide = Widen(Caption);
     const std::size_t mark = wide.find(L'&');
-    const wchar_t typed = static_cast<wchar_t>(Character);
+    const wchar_t typed = static_cast<wchar_t>(Message.wParam);
     return mark != std::wstring::npos &&
            CompareStringOrdinal(&wide[mark + 1], 1, &typed, 1, TRUE) == CSTR_EQUAL;
 }
@@ -48,8 +51,8 @@ bool TButton::HandleKey(const MSG& Message)
         Message.message == WM_KEYDOWN && Message.wParam == VK_RETURN && Message.hwnd == Handle();
     // While the mouse is captured, a drop-down list is open and its choice is not made yet.
     const bool mnemonic =
-        Message.message == WM_SYSCHAR && !GetCapture() && IsMnemonic(Caption(), Message.wParam);
-    // A key that is held down must not press the next button to get the focus.
+        Message.message == WM_SYSCHAR && !GetCapture() && IsMnemonic(Caption(), Message);
+    // A key that is held down must not go on pressing.
     if ((enter || mnemonic) && !IsKeyRepeat(Message))
         Click();
     return enter || mnemonic;
@@ -120,6 +123,16 @@ int TComboBox::ItemIndex() const
 void TComboBox::SetItemIndex(int Index)
 {
     Send(CB_SETCURSEL, Index);
+}
+
+// Tab out of the open list keeps the item under the mouse, which Windows does not report.
+bool TComboBox::HandleKey(const MSG& Message)
+{
+    if (Message.message == WM_KEYDOWN && Message.wParam == VK_TAB && Send(CB_GETDROPPEDSTATE)) {
+        Send(CB_SHOWDROPDOWN, FALSE);
+        OnChange(this);
+    }
+    return false;
 }
 
 void TComboBox::Command(WORD Code)

@@ -58,6 +58,7 @@ public:
     void SetItemIndex(int Index);
 
 private:
+    bool HandleKey(const MSG& Message) override;
     void Command(WORD Code) override;
 
     const TNotifyEvent OnChange;

@@ -177,6 +177,9 @@ void TForm::ShowModal()
     {
         const TDisabledWindows others;
         Fire(OnShow);
+        // The dialog manager never sees Alt, and so would never bring out the underlined letters.
+        SendMessageA(Handle(), WM_CHANGEUISTATE,
+                     MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
         ShowWindow(Handle(), SW_SHOW);
         SetForegroundWindow(Handle());
         SetFocus(GetNextDlgTabItem(Handle(), nullptr, FALSE));
@@ -226,8 +229,7 @@ bool TForm::HandleKey(MSG& Message) noexcept
     }
     // The dialog manager only gets to move the focus. It would also press buttons on Enter, Escape
     // and a bare letter.
-    const WPARAM key = Message.message == WM_KEYDOWN ? Message.wParam : 0;
-    return (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN)) &&
+    return Message.message == WM_KEYDOWN && Message.wParam == VK_TAB &&
            IsDialogMessageW(Handle(), &Message);
 }
 

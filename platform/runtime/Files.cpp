@@ -18,6 +18,14 @@ DWORD AttributesOf(const std::string& Path)
     return IsExactPath(Path) ? GetFileAttributesA(Path.c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
+// A drive that has been pulled out gives the same errors, but still holds its data.
+bool IsGone(const std::string& Path, DWORD Error)
+{
+    const std::string root = Path.substr(0, 3);
+    return (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND) &&
+           (!IsDriveRoot(root) || DirectoryExists(root));
+}
+
 // Fills the record, unless the entry is "." or "..".
 bool TakeEntry(const WIN32_FIND_DATAW& Found, TSearchRec& Search)
 {
@@ -41,24 +49,19 @@ TEntry Examine(const std::string& Path)
         return {Unknown};
     const DWORD attributes = GetFileAttributesA(Path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return {MeansGone(GetLastError()) ? Gone : Unknown};
+        return {IsGone(Path, GetLastError()) ? Gone : Unknown};
 
     const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IsDriveRoot(Path)) {
         // A search tells the tag without opening anything.
         WIN32_FIND_DATAW found{};
         const TFindHandle search(NullIfInvalid(FindFirstFileW(Widen(Path).c_str(), &found)));
-        if (!search)
+        if (!search || !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return {Unknown};
         if (IsLinkTag(found.dwReserved0))
             return {folder ? LinkToFolder : LinkToFile, attributes};
     }
     return {folder ? Folder : File, attributes};
-}
-
-bool MeansGone(DWORD Error)
-{
-    return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND;
 }
 
 bool FileExists(const std::string& Path)

@@ -23,9 +23,6 @@ struct TEntry {
 // What stands at the path. A link is not followed.
 TEntry Examine(const std::string& Path);
 
-// Whether the error code says that there is nothing at the path.
-bool MeansGone(DWORD Error);
-
 // Links count as what they lead to. A path that is not exact is neither.
 bool FileExists(const std::string& Path);
 bool DirectoryExists(const std::string& Path);

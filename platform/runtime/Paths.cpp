@@ -16,6 +16,14 @@ std::size_t NameStart(const std::string& Path)
     return start;
 }
 
+// Which names are reserved, such as "nul" or "aux.txt", depends on the version of Windows.
+bool NamesDevice(const std::wstring& Path)
+{
+    wchar_t full[MAX_PATH] = L"";
+    GetFullPathNameW(Path.c_str(), MAX_PATH, full, nullptr);
+    return std::wstring_view(full).starts_with(LR"(\\.\)");
+}
+
 } // namespace
 
 std::string NamePart(const std::string& Path)
@@ -38,7 +46,7 @@ bool IsExactPath(const std::string& Path)
         if (closed.find(flaw) != std::wstring::npos)
             return false;
     }
-    return true;
+    return !NamesDevice(wide);
 }
 
 bool IsDriveRoot(const std::string& Path)

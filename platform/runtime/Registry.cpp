@@ -1,7 +1,5 @@
 #include "platform/runtime/Registry.h"
 
-#include "platform/runtime/Files.h"
-
 bool TRegistry::OpenKey(const std::string& Key, bool CanCreate)
 {
     HKEY key = nullptr;
@@ -15,7 +13,7 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate)
 bool TRegistry::DeleteKey(const std::string& Key)
 {
     const LSTATUS status = RegDeleteKeyA(RootKey, Key.c_str());
-    return status == ERROR_SUCCESS || MeansGone(status);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 bool TRegistry::ValueExists(const std::string& Name) const

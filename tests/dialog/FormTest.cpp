@@ -63,6 +63,7 @@ TEST_CASE_FIXTURE(TSandbox, "the keyboard moves and ticks, and no stray key pres
     WriteSettings("WipeMethod=2\nPassesCount=6");
     const auto ui = Open({File("a"), File("b")});
     AwaitFocus(ui, ui.List);
+    PostMessageA(ui.Dialog, WM_SYSCHAR, 'w', 0); // A bare letter, while nothing has the focus.
     ui.Keys({VK_HOME});
     ui.Keys({VK_SPACE});
     for (const HWND next :
@@ -89,12 +90,17 @@ TEST_CASE_FIXTURE(TSandbox, "the keyboard moves and ticks, and no stray key pres
         CHECK(ui.Finish().empty());
         CHECK(Names() == TStringList{"a", "b"});
     }
-    SUBCASE("Enter on Wipe")
+    SUBCASE("Enter on Wipe, and once more in mid-run")
     {
+        const auto again = [&] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); };
+        int flushes = 0;
+        const auto count = HOOK(FlushFileBuffers, Counting(flushes));
+        const auto hook = HOOK(FlushFileBuffers, AtFirstCall(again));
         ui.Keys({VK_TAB});
         ui.Keys({VK_RETURN});
         CHECK(ui.Finish().empty());
         CHECK(Names() == TStringList{"a"});
+        CHECK(flushes == 6);
     }
 }
 
@@ -114,6 +120,10 @@ TEST_CASE_FIXTURE(TSandbox, "the pass field keeps to 1 to 7 by its arrows and wh
     ui.TypePasses("30");
     MoveFocus(ui, ui.List);
     CHECK(TextOf(ui.Passes) == "7");
+
+    MoveFocus(ui, ui.Passes);
+    ui.PickMethod(4);
+    CHECK(ui.Focus() == ui.Warning);
 }
 
 TEST_CASE_FIXTURE(TSandbox, "a typed pass count of 0 and Alt+W still overwrite, and 0 is stored")
@@ -138,6 +148,15 @@ TEST_CASE_FIXTURE(TSandbox, "hints are whole, and the pass field shows none")
           "Mark files and folders you really want to wipe (! WARNING : All data will be lost and "
           "never recoverable, hidden and system files as well !)");
     CHECK(ui.HintOf(ui.Passes) == "");
+
+    RECT list{}, tip{};
+    GetWindowRect(ui.List, &list);
+    for (const int offset : {50, 60})
+        SetCursorPos(list.left + offset, list.top + offset);
+    WaitUntil("the tool tip", [&] { return IsWindowVisible(ui.ToolTips()); });
+    GetWindowRect(ui.ToolTips(), &tip);
+    CHECK(tip.right - tip.left < 500); // Wrapped, and so not cut at the edge of a small screen.
+    SetCursorPos(0, 0);
 }
 
 TEST_CASE_FIXTURE(TSandbox, "the About picture looks pressed, and a left click opens the page")

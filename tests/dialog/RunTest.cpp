@@ -17,7 +17,6 @@ TEST_CASE_FIXTURE(TSandbox, "ticked rows go, whatever they hold, and the rest st
     File("tree\\hidden", "secret", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     File("file");
     Folder("empty");
-    SetFileAttributesA(Path("tree\\sub").c_str(), FILE_ATTRIBUTE_READONLY);
 
     const auto ui = Open(rows);
     REQUIRE(ui.Captions() == TStringList{"empty", "spared", "tree", "file", "gone", "spared.txt"});
@@ -29,6 +28,23 @@ TEST_CASE_FIXTURE(TSandbox, "ticked rows go, whatever they hold, and the rest st
     CHECK(ui.Run() == Silence);
     CHECK(Snapshot() == spared);
     CHECK(flushes == 3 * 5);
+}
+
+TEST_CASE_FIXTURE(TSandbox,
+                  "a folder loses its read-only bit, with which Windows would not remove it")
+{
+    const auto ui = Open({Folder("folder")});
+    // Wine keeps no such bit for a folder.
+    const auto read = HOOK(GetFileAttributesA, [](auto Real, const char* Name) {
+        return Real(Name) | FILE_ATTRIBUTE_READONLY;
+    });
+    DWORD written = 0;
+    const auto write = HOOK(SetFileAttributesA, [&](auto, const char*, DWORD Bits) {
+        written = Bits;
+        return TRUE;
+    });
+    CHECK(ui.Run() == Silence);
+    CHECK(written == FILE_ATTRIBUTE_DIRECTORY);
 }
 
 TEST_CASE_FIXTURE(TSandbox, "subfolders that are left out stay, without a warning")
@@ -78,7 +94,6 @@ TEST_CASE_FIXTURE(TSandbox, "a run shows its progress, and follows the choices f
     const auto ui = Open({Path("a"), Path("b"), ReadOnlyFile("c"), File("d"), ReadOnlyFile("e")});
     ui.PickMethod(2);
     ui.Tick(0, false);
-    SendMessageA(ui.Dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ui.Wipe), TRUE);
     ui.Press(ui.Wipe);
 
     const auto question = ui.AwaitBox();
@@ -190,6 +205,18 @@ TEST_CASE_FIXTURE(TSandbox, "a folder that may still hold data brings the warnin
     SUBCASE("it cannot be listed")
     {
         const auto hook = HOOK(FindFirstFileW, FailWith(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE));
+        CHECK(ui.Run() == OneWarning);
+    }
+    SUBCASE("its search mask is too long, which Windows calls a path not found")
+    {
+        const auto hook =
+            HOOK(FindFirstFileW, FailWith(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE));
+        CHECK(ui.Run() == OneWarning);
+    }
+    SUBCASE("its drive has been pulled out")
+    {
+        const auto hook =
+            HOOK(GetFileAttributesA, FailWith(ERROR_PATH_NOT_FOUND, INVALID_FILE_ATTRIBUTES));
         CHECK(ui.Run() == OneWarning);
     }
     SUBCASE("its listing breaks off")

@@ -363,13 +363,10 @@ TEST_CASE_FIXTURE(TSandbox, "a link to a file is only deleted; other reparse poi
         const auto attributes = HOOK(GetFileAttributesA, [&](auto Real, const char* Name) {
             return Real(Name) | (Name == entry ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
         });
-        {
-            const auto unreadable =
-                HOOK(FindFirstFileW, FailWith(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE));
-            CHECK_FALSE(TWiper(entry, 1, 1).Execute());
-        }
+        CHECK_FALSE(TWiper(entry, 1, 1).Execute()); // As yet there is no tag to go by.
         const auto tag = HOOK(FindFirstFileW, [&](auto Real, auto Mask, WIN32_FIND_DATAW* Found) {
             const HANDLE search = Real(Mask, Found);
+            Found->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
             Found->dwReserved0 = point.Tag;
             return search;
         });

@@ -10,8 +10,9 @@ TEST_CASE("a path is exact unless the 8-bit functions could take it for another"
         CAPTURE(path);
         CHECK(IsExactPath(path));
     }
-    for (const std::string& path : TStringList{"", "C:\\?.txt", "C:\\x.", "C:\\x ", "C:\\x.\\y",
-                                               "C:\\x \\y", "C:\\a\\..", longest + 'n'}) {
+    for (const std::string& path :
+         TStringList{"", "C:\\?.txt", "C:\\x.", "C:\\x ", "C:\\x.\\y", "C:\\x \\y", "C:\\a\\..",
+                     "C:\\nul", longest + 'n'}) {
         CAPTURE(path);
         CHECK_FALSE(IsExactPath(path));
     }

@@ -155,6 +155,15 @@ std::vector<int> TDialogDriver::Ticks() const
     return ticks;
 }
 
+HWND TDialogDriver::ToolTips() const
+{
+    for (const HWND window : TopWindows()) {
+        if (ClassOf(window) == TOOLTIPS_CLASSA && window != ListView_GetToolTips(List))
+            return window;
+    }
+    throw Exception("The dialog has no tool tips");
+}
+
 std::string TDialogDriver::HintOf(HWND Control) const
 {
     wchar_t text[1024] = L"";
@@ -163,10 +172,7 @@ std::string TDialogDriver::HintOf(HWND Control) const
     tool.hwnd = Dialog;
     tool.uId = reinterpret_cast<UINT_PTR>(Control);
     tool.lpszText = text;
-    for (const HWND window : TopWindows()) {
-        if (ClassOf(window) == TOOLTIPS_CLASSA)
-            SendMessageW(window, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-    }
+    SendMessageW(ToolTips(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
     return {text, text + wcslen(text)};
 }
 

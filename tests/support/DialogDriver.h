@@ -54,6 +54,7 @@ public:
     std::vector<int> Ticks() const;
     LRESULT Position() const { return SendMessageA(Progress, PBM_GETPOS, 0, 0); }
     LRESULT Maximum() const { return SendMessageA(Progress, PBM_GETRANGE, FALSE, 0); }
+    HWND ToolTips() const;
     std::string HintOf(HWND Control) const; // Empty when it shows none.
 
     TBox AwaitBox() const;
