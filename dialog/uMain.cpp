@@ -138,12 +138,14 @@ void TfrMain::imgAboutClick(TObject*)
 void TfrMain::FormShow(TObject*)
 {
     SortFileList();
+    std::vector<TListView::TRow> rows;
     std::int32_t total = 0;
     for (const std::string& path : *FileList) {
         const bool folder = DirectoryExists(path);
-        lvFiles.Add(NamePart(path), folder ? FolderIcon : FileIcon);
+        rows.push_back({NamePart(path), folder ? FolderIcon : FileIcon});
         total += folder ? CountFiles(path) : 1;
     }
+    lvFiles.Add(rows);
     pbProgressOverall.SetPosition(0);
     pbProgressOverall.SetMax(total);
     RestoreSettings();

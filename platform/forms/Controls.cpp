@@ -207,23 +207,33 @@ TProgressBar::TProgressBar(TForm& Owner, const TLayout& Layout)
     GetWindowRect(Handle(), &bar);
     MapWindowPoints(nullptr, GetParent(Handle()), reinterpret_cast<POINT*>(&bar), 2);
     InflateRect(&bar, -border, -border);
-    MoveWindow(Handle(), bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, FALSE);
+    Width = bar.right - bar.left;
+    MoveWindow(Handle(), bar.left, bar.top, Width, bar.bottom - bar.top, FALSE);
 }
 
-void TProgressBar::SetPosition(std::int32_t Position)
+void TProgressBar::SetPosition(std::int32_t Value)
 {
+    Position = Value;
     Send(PBM_SETPOS, Position);
 }
 
-void TProgressBar::SetMax(std::int32_t Max)
+void TProgressBar::SetMax(std::int32_t Value)
 {
+    Max = Value;
     Send(PBM_SETRANGE32, 0, Max);
 }
 
+// The control repaints at every step, which can take longer than the step's own work. So it hears
+// only of those that move the bar by a pixel.
 void TProgressBar::StepIt()
 {
-    // PBM_STEPIT would start over when it passes the maximum.
-    Send(PBM_DELTAPOS, Step);
+    if (Position >= Max)
+        return;
+    const auto pixels = [&] { return std::int64_t{Position} * Width / Max; };
+    const std::int64_t before = pixels();
+    Position += Step;
+    if (pixels() != before)
+        Send(PBM_SETPOS, Position);
 }
 
 TImageList::TImageList(TForm&, const TLayout& Layout)
@@ -287,15 +297,20 @@ TListView::TListView(TForm& Owner, const TLayout& Layout)
     Send(LVM_INSERTCOLUMNA, 0, &column);
 }
 
-void TListView::Add(const std::string& Text, int ImageIndex)
+void TListView::Add(const std::vector<TRow>& Rows)
 {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = Count();
-    item.pszText = const_cast<char*>(Text.c_str());
-    item.iImage = ImageIndex;
-    // Going on would pair every later row's tick with another row's path.
-    if (Send(LVM_INSERTITEMA, 0, &item) < 0)
+    // Otherwise the control lays itself out anew for each row.
+    Send(WM_SETREDRAW, FALSE);
+    const bool added = std::ranges::all_of(Rows, [&](const TRow& Row) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = INT_MAX;
+        item.pszText = const_cast<char*>(Row.Caption.c_str());
+        item.iImage = Row.ImageIndex;
+        return Send(LVM_INSERTITEMA, 0, &item) >= 0;
+    });
+    Send(WM_SETREDRAW, TRUE);
+    if (!added)
         throw Exception("Cannot add a row to the list");
 }
 

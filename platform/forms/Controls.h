@@ -92,12 +92,15 @@ class TProgressBar : public TControl {
 public:
     TProgressBar(TForm& Owner, const TLayout& Layout);
 
-    void SetPosition(std::int32_t Position);
-    void SetMax(std::int32_t Max);
-    void StepIt();
+    void SetPosition(std::int32_t Value);
+    void SetMax(std::int32_t Value);
+    void StepIt(); // Stops at the maximum.
 
 private:
     const int Step;
+    int Width = 0;
+    std::int32_t Position = 0;
+    std::int32_t Max = 0;
 };
 
 // Width, Height, Icon (repeated; the name of an icon resource).
@@ -132,8 +135,13 @@ class TListView : public TControl {
 public:
     TListView(TForm& Owner, const TLayout& Layout);
 
-    // Appends an unticked row.
-    void Add(const std::string& Text, int ImageIndex);
+    struct TRow {
+        std::string Caption;
+        int ImageIndex;
+    };
+
+    // Appends unticked rows. It raises rather than skip one, which would shift all the later ones.
+    void Add(const std::vector<TRow>& Rows);
     int Count() const;
     TListItem Item(int Row) const { return {Handle(), Row}; }
 

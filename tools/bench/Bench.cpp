@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int Rounds = 9;
+constexpr int Rounds = 7;
 constexpr std::uint8_t Method = 6;
 constexpr int Passes = 3;
 
