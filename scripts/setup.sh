@@ -36,7 +36,7 @@ wait_for() {
 }
 
 install_packages() {
-  local package missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+  local package missing=() apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get)
   command -v dpkg-query >/dev/null || fail "these scripts need Debian 12"
   for package; do
     [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
@@ -45,11 +45,11 @@ install_packages() {
   ((${#missing[@]})) || return 0
   if ((EUID != 0)); then
     sudo true || fail "installing ${missing[*]} needs root or sudo"
-    apt=(sudo "${apt[@]}")
+    apt_get=(sudo "${apt_get[@]}")
   fi
-  quietly "Updating the package lists" "${apt[@]}" update
+  quietly "Updating the package lists" "${apt_get[@]}" update
   echo "-- Missing: ${missing[*]}"
-  quietly "Installing packages" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  quietly "Installing packages" "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # Uses a private copy of the system's Debian sources, so that its own settings stay as they are.
