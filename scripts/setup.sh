@@ -37,7 +37,7 @@ wait_for() {
 
 install_packages() {
   local package missing=() apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get)
-  command -v dpkg-query >/dev/null || fail "these scripts need Debian 12"
+  command -v dpkg-query >/dev/null || fail "these scripts need Debian 12 or 13"
   for package; do
     [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
       missing+=("$package")
@@ -52,15 +52,15 @@ install_packages() {
   quietly "Installing packages" "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# Uses a private copy of the system's Debian sources, so that its own settings stay as they are.
+# download_libjpeg LIST...: uses private copies of the source lists, so that the system's own
+# settings stay as they are.
 download_libjpeg() (
   local list apt=$build/apt
   local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
     -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
   rm -rf "$apt"
   mkdir -p "$apt"/{sources,lists/partial,cache,fetched} "$build/downloads"
-  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.{list,sources}; do
-    grep -qsE '[[:space:]](bookworm|(old)*stable)([[:space:]]|$)' "$list" || continue
+  for list; do
     sed -E '/^deb-src /d; s/^deb /deb-src /; s/^Types:.*/Types: deb-src/' "$list" \
       >"$apt/sources/${list##*/}"
   done
@@ -72,11 +72,20 @@ download_libjpeg() (
     rm -rf "$apt"
 )
 
+fetch_libjpeg() {
+  local release lists
+  release=$(source /etc/os-release && echo "${VERSION_CODENAME:-stable}")
+  mapfile -t lists < <(grep -lsE "^[^#]*[[:space:]]($release|(old)*stable)([[:space:]]|\$)" \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.{list,sources})
+  ((${#lists[@]})) ||
+    fail "cannot fetch the source of libjpeg: no source list in /etc/apt names $release"
+  quietly "Fetching the source of libjpeg" download_libjpeg "${lists[@]}"
+}
+
 build_project() {
   install_packages g++-mingw-w64-x86-64-win32 cmake ninja-build doctest-dev \
     wine wine64 fonts-wine xvfb xdotool imagemagick
-  compgen -G "$build/downloads/libjpeg-turbo_*" >/dev/null ||
-    quietly "Fetching the source of libjpeg" download_libjpeg
+  compgen -G "$build/downloads/libjpeg-turbo_*" >/dev/null || fetch_libjpeg
   quietly "Configuring" cmake -S "$root" -B "$build" -G Ninja
   quietly "Building" cmake --build "$build"
 }
