@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t CarriedByte = 2;
 constexpr std::uint8_t ZeroOrRandom = 3;
+constexpr std::int64_t LargestFileRecord = KB(4);
 
 // The bytes that each pattern kind repeats.
 constexpr std::initializer_list<std::uint8_t> Patterns[] = {
@@ -180,8 +181,15 @@ void TWiper::Wipe()
 {
     const std::string InitialName = FileName;
     try {
-        Rename();
-        Overwrite();
+        // NTFS keeps a small file's data in its file record, behind the name. A rename moves the
+        // data there, and leaves a copy that no pass would reach.
+        if (FileSize(FileName) < LargestFileRecord) {
+            Overwrite();
+            Rename();
+        } else {
+            Rename();
+            Overwrite();
+        }
         if (!DeleteFileA(FileName.c_str()))
             throw Exception("Cannot delete " + FileName);
     } catch (...) {

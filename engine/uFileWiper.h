@@ -12,7 +12,8 @@ class TWiper;
 // Called after every chunk written. Setting Abort ends the overwriting; the file is still deleted.
 using TWipeProgressEvent = std::function<void(TWiper& Sender, bool& Abort)>;
 
-// Destroys one file: renames it, overwrites it pass by pass, and deletes it.
+// Destroys one file: renames it, overwrites it pass by pass, and deletes it. A file under 4 KiB, or
+// of unknown length, is overwritten before it is renamed.
 class TWiper : public TObject {
 public:
     // Method is 0 to 14. Methods 2, 3 and 13 run Passes passes, and every method renames the file

@@ -76,6 +76,14 @@ bool DirectoryExists(const std::string& Path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::int64_t FileSize(const std::string& Path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return std::int64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+}
+
 void ClearReadOnly(const std::string& Path, DWORD Attributes)
 {
     SetFileAttributesA(Path.c_str(), Attributes & 0xFFFF & ~FILE_ATTRIBUTE_READONLY);

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Handles.h"
 
+#include <cstdint>
 #include <string>
 
 // A link is a symbolic link or a junction. Other reparse points, such as cloud and deduplicated
@@ -26,6 +27,9 @@ TEntry Examine(const std::string& Path);
 // Links count as what they lead to. A path that is not exact is neither.
 bool FileExists(const std::string& Path);
 bool DirectoryExists(const std::string& Path);
+
+// In bytes; -1 when it cannot be read.
+std::int64_t FileSize(const std::string& Path);
 
 // Writes back the low 16 bits of the attributes, less the read-only bit. A failure is left for the
 // next operation on the entry to show.

@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::size_t Chunk = 32'767;
 
+// The longest file that is overwritten first, and the shortest that is renamed first.
+constexpr std::size_t Small = 4095, Large = 4096;
+
 // What the file holds, read through the wiper's own handle, as nobody else can open it.
 std::string ContentOf(HANDLE File)
 {
@@ -60,6 +63,10 @@ auto FixedEntropy()
 struct TOpenWiper : TWiper {
     TOpenWiper() : TWiper("", 0, 1) {}
     using TWiper::FillBuffer;
+};
+
+struct TFailingWipe : TSandbox {
+    void TryEachFailure(const std::string& Content);
 };
 
 } // namespace
@@ -223,10 +230,49 @@ TEST_CASE_FIXTURE(TSandbox, "after a stop nothing is written, some passes flush,
     }
 }
 
+TEST_CASE_FIXTURE(TSandbox, "a file that may lie in its file record is overwritten before it moves")
+{
+    const struct {
+        std::int64_t Size;
+        bool LengthKnown, Stop;
+        std::string Steps; // F for a flush, R for a rename, D for the delete.
+    } files[] = {{Small, true, false, "FFFRRRRD"},
+                 {Large, true, false, "RRRRFFFD"},
+                 {Large, false, false, "FFFRRRRD"},
+                 {Small, true, true, "FRRRRD"},
+                 {4LL << 30, true, true, "RRRRFD"}};
+    for (const auto& file : files) {
+        CAPTURE(file.Size);
+        TWiper wiper(SparseFile("data.bin", file.Size), 6, 3);
+        wiper.OnProgress = [&](TWiper&, bool& Abort) { Abort = file.Stop; };
+        std::string steps;
+        const auto noting = [&](char Step) {
+            return [&steps, Step](auto Real, auto... Arguments) {
+                steps += Step;
+                return Real(Arguments...);
+            };
+        };
+        const auto flush = HOOK(FlushFileBuffers, noting('F'));
+        const auto rename = HOOK(MoveFileA, noting('R'));
+        const auto remove = HOOK(DeleteFileA, noting('D'));
+        const auto length = HOOK(GetFileAttributesExA, [&](auto Real, auto... Arguments) {
+            return Real(Arguments...) && file.LengthKnown;
+        });
+        CHECK(wiper.Execute());
+        CHECK(steps == file.Steps);
+    }
+}
+
 TEST_CASE_FIXTURE(TSandbox, "the file takes one name more than the pass count")
 {
+    std::size_t size = Small;
+    SUBCASE("small") {}
+    SUBCASE("large")
+    {
+        size = Large;
+    }
     for (const int passes : {-1, 0, 3, 200}) {
-        TStringList names{File("report.doc")};
+        TStringList names{SparseFile("report.doc", size)};
         const auto hook = HOOK(MoveFileA, [&](auto Real, const char* From, const char* To) {
             CHECK(From == names.back());
             CHECK(To != names.back());
@@ -255,14 +301,28 @@ TEST_CASE_FIXTURE(TSandbox, "with no name free, the file is wiped under its own"
     for (char letter = 'a'; letter <= 'y'; ++letter)
         folders ? Folder({letter}) : File({letter});
     const TSnapshot neighbours = Snapshot();
-    TWiper wiper(File("z"), 1, 3);
-    CHECK(PassesOf(wiper) == TStringList{std::string(6, '\xFF')});
-    CHECK(Snapshot() == neighbours);
+    for (const std::size_t size : {Small, Large}) {
+        TWiper wiper(File("z", std::string(size, 'x')), 1, 3);
+        CHECK((PassesOf(wiper) == TStringList{std::string(size, '\xFF')}));
+        CHECK(Snapshot() == neighbours);
+    }
 }
 
-TEST_CASE_FIXTURE(TSandbox, "a failure is reported, and leaves the file under its own name")
+TEST_CASE_FIXTURE(TFailingWipe, "a failure is reported, and leaves the file under its own name")
 {
-    TWiper wiper(ReadOnlyFile("plan.txt"), 6, 3);
+    SUBCASE("small")
+    {
+        TryEachFailure(std::string(Small, 'x'));
+    }
+    SUBCASE("large")
+    {
+        TryEachFailure(std::string(Large, 'x'));
+    }
+}
+
+void TFailingWipe::TryEachFailure(const std::string& Content)
+{
+    TWiper wiper(File("plan.txt", Content, FILE_ATTRIBUTE_READONLY), 6, 3);
     SUBCASE("held with no sharing")
     {
         const auto held = Hold("plan.txt");
@@ -271,6 +331,11 @@ TEST_CASE_FIXTURE(TSandbox, "a failure is reported, and leaves the file under it
     SUBCASE("held so that it can be renamed but not written")
     {
         const auto held = Hold("plan.txt", FILE_SHARE_READ | FILE_SHARE_DELETE);
+        CHECK_FALSE(wiper.Execute());
+    }
+    SUBCASE("held by a reader that shares everything")
+    {
+        const auto held = Hold("plan.txt", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         CHECK_FALSE(wiper.Execute());
     }
     SUBCASE("a later rename fails, and then the open")
@@ -313,7 +378,7 @@ TEST_CASE_FIXTURE(TSandbox, "a failure is reported, and leaves the file under it
     {
         const auto hook = HOOK(DeleteFileA, FailWith(ERROR_ACCESS_DENIED));
         CHECK_FALSE(wiper.Execute());
-        CHECK(Read("plan.txt") != "secret");
+        CHECK((Read("plan.txt") != Content));
     }
     SUBCASE("the progress handler raises")
     {
