@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 std::size_t NameStart(const std::string& Path)
@@ -40,6 +42,8 @@ bool IsExactPath(const std::string& Path)
 {
     const std::wstring wide = Widen(Path);
     if (wide.empty() || wide.size() >= MAX_PATH)
+        return false;
+    if (!AreFileApisANSI() && std::ranges::any_of(wide, [](wchar_t Unit) { return Unit > 0x7F; }))
         return false;
     const std::wstring closed = wide + L'\\';
     for (const wchar_t* flaw : {L"?", L".\\", L" \\"}) {

@@ -16,8 +16,9 @@ std::string FolderPart(const std::string& Path);
 
 // Whether the 8-bit file functions take the path for the very entry that it was made from. They
 // drop a dot or blank at the end of a name, and so reach a neighbour; they take some names for
-// devices; they stop at 259 characters; and a '?' marks a character that was lost. Nothing may be
-// done through a path that fails this.
+// devices; they stop at 259 characters; they read all but ASCII as other characters while the host
+// has set them to the OEM code page; and a '?' marks a character that was lost. Nothing may be done
+// through a path that fails this.
 bool IsExactPath(const std::string& Path);
 
 // Whether the path has the form "C:\".

@@ -156,13 +156,15 @@ TEST_CASE_FIXTURE(TSandbox, "a run that is ended deletes the file under way, and
     {
         end = [&] { DestroyWindow(ui.Dialog); };
     }
-    int writes = 0;
+    int writes = 0, removals = 0;
     {
+        const auto remove = HOOK(RemoveDirectoryA, Counting(removals));
         const auto count = HOOK(WriteFile, Counting(writes));
         const auto hook = HOOK(WriteFile, AtFirstCall(end));
         CHECK(ui.Run() == Silence);
     }
     CHECK(writes == 1);
+    CHECK(removals == 0);
     CHECK(quitReposted == quits);
     CHECK(Exists("later"));
     CHECK(Exists("tree\\sub\\1") != Exists("tree\\sub\\2"));
@@ -190,6 +192,9 @@ TEST_CASE_FIXTURE(TSandbox, "however many files fail, the rest are wiped and one
         CHECK(ui.Finish() == OneWarning);
     }
     CHECK(Names() == TStringList{"held", "tree", "tree\\sub", "tree\\sub\\held"});
+
+    const auto onlyDeepInTheTree = Hold("tree\\sub\\held");
+    CHECK(Open({Path("tree")}).Run() == OneWarning);
 }
 
 TEST_CASE_FIXTURE(TSandbox, "a folder that may still hold data brings the warning")
@@ -243,6 +248,24 @@ TEST_CASE_FIXTURE(TSandbox, "a name that 8 bits cannot carry brings the warning,
     for (const std::string row : {"x.", "y ", "wide", "long"})
         CHECK_MESSAGE(Open({Path(row)}).Run() == OneWarning, row);
     CHECK(Snapshot() == before);
+}
+
+TEST_CASE_FIXTURE(TSandbox, "in a host that uses the OEM code page, only ASCII paths are wiped")
+{
+    // Byte E9 is the first of these names in the system's code page, and the second in the other.
+    for (const char* name : {"pair\\\u00e9", "pair\\\u0398", "alone\\\u00e9\\file"})
+        File(name);
+    const TSnapshot before = Snapshot();
+    SetFileApisToOEM();
+    for (const std::string row : {"pair\\\xe9", "alone\\\xe9", "pair"})
+        CHECK_MESSAGE(Open({Path(row)}).Run() == OneWarning, row);
+    CHECK(Open({File("plain")}).Run() == Silence);
+    CHECK_FALSE(AreFileApisANSI());
+    SetFileApisToANSI();
+    CHECK(Snapshot() == before);
+
+    CHECK(Open({Path("alone\\\xe9")}).Run() == Silence);
+    CHECK_FALSE(Exists("alone\\\u00e9"));
 }
 
 TEST_CASE_FIXTURE(TSandbox, "a link to a folder is removed, and never walked")
