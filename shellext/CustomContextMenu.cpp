@@ -13,6 +13,9 @@ namespace {
 // builds to find a verb. Flags of 0 admit nothing.
 bool AdmitsItems(UINT Flags)
 {
+    // So the shell asks on behalf of a shortcut, with the path of a target that nobody selected.
+    if (Flags & CMF_VERBSONLY)
+        return false;
     return (Flags != CMF_NORMAL && (Flags & 0xF) == 0) || (Flags & CMF_EXPLORE);
 }
 
@@ -139,16 +142,16 @@ HRESULT TOwnerDrawContextMenu::HandleMenuMsg2(UINT uMsg, WPARAM wParam, LPARAM l
     return HandleMenuMsg(uMsg, wParam, lParam);
 }
 
-std::int32_t TOwnerDrawContextMenu::GetMenuTextWidth(std::string_view Text)
+SIZE TOwnerDrawContextMenu::GetMenuTextExtent(std::string_view Text)
 {
     const TMemoryDC context(CreateCompatibleDC(nullptr));
     if (!context)
-        return 0;
+        return {};
     const TFontHandle font = CreateMenuFont();
     const TSelection selection(context.get(), font ? font.get() : GetStockObject(SYSTEM_FONT));
     SIZE extent{};
     const int length = static_cast<int>(Text.size());
-    return GetTextExtentPoint32A(context.get(), Text.data(), length, &extent) ? extent.cx : 0;
+    return GetTextExtentPoint32A(context.get(), Text.data(), length, &extent) ? extent : SIZE{};
 }
 
 void CreateContextMenuFactory(TComClass ComClass, const CLSID& ClassID, std::string ClassName)

@@ -67,7 +67,11 @@ protected:
     virtual void DrawMenuItem(HMENU Menu, UINT ItemId, HDC DC, const TRect& Rect, WORD State) = 0;
 
     // In pixels, in the menu font; 0 when it cannot be measured.
-    static std::int32_t GetMenuTextWidth(std::string_view Text);
+    static SIZE GetMenuTextExtent(std::string_view Text);
+    static std::int32_t GetMenuTextWidth(std::string_view Text)
+    {
+        return GetMenuTextExtent(Text).cx;
+    }
 };
 
 // Gives the library's COM server a factory for the class. Call it while the library loads.

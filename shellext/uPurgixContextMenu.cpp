@@ -3,6 +3,8 @@
 #include "platform/runtime/Files.h"
 #include "shellext/CustomContextMenu.h"
 
+#include <algorithm>
+
 namespace {
 
 // {8B4741F1-B69E-4569-9814-63D2E5FACED4}
@@ -10,7 +12,7 @@ constexpr CLSID PurgixClassID = {
     0x8B4741F1, 0xB69E, 0x4569, {0x98, 0x14, 0x63, 0xD2, 0xE5, 0xFA, 0xCE, 0xD4}};
 
 constexpr std::string_view ItemText = "Purgix...";
-constexpr int ItemHeight = 18;
+constexpr int LeastHeight = 18;
 constexpr int PictureSize = 16;
 constexpr int Gap = 2;
 
@@ -20,7 +22,8 @@ class TPurgixContextMenu final : public TOwnerDrawContextMenu {
     {
         MENUITEMINFOA item{};
         item.cbSize = sizeof item;
-        item.fMask = MIIM_ID | MIIM_TYPE;
+        // Though drawn here, the item has its text, by which a host can find it again.
+        item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING;
         item.fType = MFT_OWNERDRAW;
         item.wID = FirstId;
         item.dwTypeData = const_cast<char*>(ItemText.data());
@@ -44,9 +47,15 @@ class TPurgixContextMenu final : public TOwnerDrawContextMenu {
         dialog.ShowModal();
     }
 
+    // The menu font grows with the display's scale.
+    static int ItemHeight()
+    {
+        return std::max<int>(LeastHeight, GetMenuTextExtent(ItemText).cy + Gap);
+    }
+
     void MeasureMenuItem(UINT, UINT& Width, UINT& Height) override
     {
-        Height = ItemHeight;
+        Height = ItemHeight();
         Width = GetMenuTextWidth(ItemText) + PictureSize + 2 * Gap;
     }
 
@@ -59,8 +68,9 @@ class TPurgixContextMenu final : public TOwnerDrawContextMenu {
         FillRect(DC, &Rect, reinterpret_cast<HBRUSH>(INT_PTR{background} + 1));
 
         const TBitmapHandle picture(LoadBitmapA(OwnModule(), "APPICON"));
+        const int pictureTop = Rect.top + Gap + (ItemHeight() - LeastHeight) / 2;
         if (picture)
-            DrawTransparentBitmap(DC, picture.get(), Rect.left, Rect.top + Gap, RGB(0, 0, 0));
+            DrawTransparentBitmap(DC, picture.get(), Rect.left, pictureTop, RGB(0, 0, 0));
         TextOutA(DC, Rect.left + PictureSize + Gap, Rect.top + Gap, ItemText.data(),
                  ItemText.size());
     }

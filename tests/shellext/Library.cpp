@@ -133,8 +133,9 @@ HRESULT Invoke(IContextMenu* Handler, const char* Verb)
     return Handler->InvokeCommand(&command);
 }
 
-HRESULT DrawItem(IContextMenu2* Handler, HDC DC, UINT State)
+HRESULT DrawItem(IContextMenu2* Handler, HDC DC, UINT State, int Height)
 {
-    DRAWITEMSTRUCT item{ODT_MENU, 0, 1, ODA_DRAWENTIRE, State, nullptr, DC, {10, 5, 110, 23}, 0};
+    const RECT bounds{10, 5, 110, 5 + Height};
+    DRAWITEMSTRUCT item{ODT_MENU, 0, 1, ODA_DRAWENTIRE, State, nullptr, DC, bounds, 0};
     return Handler->HandleMenuMsg(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
 }

@@ -42,7 +42,7 @@ HRESULT Select(IUnknown* Handler, IDataObject* Selection);
 HRESULT Invoke(IContextMenu* Handler, const char* Verb = nullptr);
 
 // Asks for the item to be drawn, 100 pixels wide at (10, 5).
-HRESULT DrawItem(IContextMenu2* Handler, HDC DC, UINT State);
+HRESULT DrawItem(IContextMenu2* Handler, HDC DC, UINT State, int Height = 18);
 
 // For a host's thread, where doctest's own checks may not run.
 void Expect(bool Condition, const char* What);

@@ -19,15 +19,18 @@ TEST_CASE_FIXTURE(TFixture, "the item is added where the shell says, when its fl
 {
     const auto handler = Handler();
     const TMenu menu(CreatePopupMenu());
-    for (const UINT flags : {0x0, 0x1, 0x2, 0x8, 0x18, 0x88, 0x101})
+    for (const UINT flags : {0x0, 0x1, 0x2, 0x6, 0x8, 0x18, 0x86, 0x88, 0x101, 0x416})
         CHECK_MESSAGE(handler->QueryContextMenu(menu.get(), 0, 50, 99, flags) == E_FAIL, flags);
     CHECK(GetMenuItemCount(menu.get()) == 0);
-    for (const UINT flags : {0x4, 0x5, 0x6, 0xC, 0x10, 0x80, 0x84, 0x100, 0x180})
+    for (const UINT flags : {0x4, 0x5, 0xC, 0x10, 0x80, 0x84, 0x100, 0x180})
         CHECK_MESSAGE(handler->QueryContextMenu(menu.get(), 0, 50, 99, flags) == 1, flags);
 
     CHECK(handler->QueryContextMenu(menu.get(), 2, 70, 99, CMF_EXPLORE) == 1);
     CHECK(GetMenuItemID(menu.get(), 2) == 70);
     CHECK((GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_OWNERDRAW));
+    char text[64] = "";
+    GetMenuStringA(menu.get(), 2, text, sizeof text, MF_BYPOSITION);
+    CHECK(std::string(text) == "Purgix...");
 
     CHECK(handler->QueryContextMenu(menu.get(), 0, 0, 99, CMF_EXPLORE) == E_FAIL);
     CHECK(GetMenuItemID(menu.get(), 0) == 0);
@@ -86,8 +89,20 @@ TEST_CASE_FIXTURE(TFixture, "the item is measured in the menu font, and drawn in
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
     REQUIRE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    bool scaled = false;
+    SUBCASE("at 100 %") {}
+    SUBCASE("at 200 %")
+    {
+        scaled = true;
+        metrics.lfMenuFont.lfHeight = -24;
+    }
+    const auto hook =
+        HOOK_IN(Module(), SystemParametersInfoA, [&](auto, UINT, UINT, void* To, UINT) {
+            static_cast<NONCLIENTMETRICSA*>(To)->lfMenuFont = metrics.lfMenuFont;
+            return TRUE;
+        });
     const TFontHandle font(CreateFontIndirectA(&metrics.lfMenuFont));
-    const TBitmapHandle canvas(CreateBitmap(120, 30, 1, 32, nullptr));
+    const TBitmapHandle canvas(CreateBitmap(120, 40, 1, 32, nullptr));
     const TSelection selections[] = {{dc, font.get()}, {dc, canvas.get()}};
     SIZE text{};
     GetTextExtentPoint32A(dc, "Purgix...", 9, &text);
@@ -97,7 +112,8 @@ TEST_CASE_FIXTURE(TFixture, "the item is measured in the menu font, and drawn in
     CHECK(handler->HandleMenuMsg2(WM_MEASUREITEM, 0, LPARAM(&size), &result) == S_OK);
     CHECK(handler->HandleMenuMsg2(WM_MENUCHAR, 0, 0, &result) == S_OK);
     CHECK(result == 77);
-    CHECK(size.itemHeight == 18);
+    const int height = scaled ? text.cy + 2 : 18;
+    CHECK(size.itemHeight == height);
     CHECK(size.itemWidth == text.cx + 20);
 
     const struct {
@@ -106,22 +122,24 @@ TEST_CASE_FIXTURE(TFixture, "the item is measured in the menu font, and drawn in
     } looks[] = {{ODS_GRAYED, COLOR_MENU, COLOR_MENUTEXT},
                  {ODS_SELECTED | ODS_GRAYED, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT}};
     for (const auto& look : looks) {
-        REQUIRE(DrawItem(handler.Get(), dc, look.State) == S_OK);
+        REQUIRE(DrawItem(handler.Get(), dc, look.State, height) == S_OK);
         const COLORREF fill = GetSysColor(look.Fill);
-        CHECK(GetPixel(dc, 109, 22) == fill);
-        CHECK(GetPixel(dc, 110, 22) == 0);
-        CHECK(GetPixel(dc, 10, 7) == fill);                 // The picture's black corner.
-        CHECK(GetPixel(dc, 10 + 8, 6) == fill);             // Just above its rim.
-        CHECK(GetPixel(dc, 10 + 8, 7 + 8) == 0xFFFFFF);     // The cross.
-        CHECK(GetGValue(GetPixel(dc, 10 + 8, 7 + 3)) < 99); // The red disc.
+        CHECK(GetPixel(dc, 109, 5) == fill);
+        CHECK(GetPixel(dc, 110, 5) == 0);
+        CHECK(GetPixel(dc, 10, 4 + height) == fill);
+        const int top = 7 + (height - 18) / 2;
+        CHECK(GetPixel(dc, 10, top) == fill);                 // The picture's black corner.
+        CHECK(GetPixel(dc, 10 + 8, top - 1) == fill);         // Just above its rim.
+        CHECK(GetPixel(dc, 10 + 8, top + 8) == 0xFFFFFF);     // The cross.
+        CHECK(GetGValue(GetPixel(dc, 10 + 8, top + 3)) < 99); // The red disc.
 
         // The same text, drawn once more where it belongs, changes nothing.
-        std::vector<COLORREF> drawn(120 * 30), again(drawn);
-        GetBitmapBits(canvas.get(), 120 * 30 * 4, drawn.data());
+        std::vector<COLORREF> drawn(120 * 40), again(drawn);
+        GetBitmapBits(canvas.get(), 120 * 40 * 4, drawn.data());
         SetTextColor(dc, GetSysColor(look.Ink));
         SetBkColor(dc, fill);
         TextOutA(dc, 10 + 18, 5 + 2, "Purgix...", 9);
-        GetBitmapBits(canvas.get(), 120 * 30 * 4, again.data());
+        GetBitmapBits(canvas.get(), 120 * 40 * 4, again.data());
         CHECK((drawn == again));
     }
 }
