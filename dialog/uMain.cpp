@@ -196,8 +196,10 @@ void TfrMain::cbAllClick(TObject* Sender)
 void TfrMain::CheckAllItems(bool Checked)
 {
     const int count = lvFiles.Count();
+    lvFiles.SetRedraw(false);
     for (int row = 0; row < count; ++row)
         lvFiles.Item(row).SetChecked(Checked);
+    lvFiles.SetRedraw(true);
 }
 
 void TfrMain::btnCancelClick(TObject*)

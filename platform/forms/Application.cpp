@@ -12,11 +12,14 @@ bool Dispatch(MSG& Message)
         PostQuitMessage(static_cast<int>(Message.wParam));
         return false;
     }
-    if (Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST) {
-        TForm* form = TForm::FromHandle(GetAncestor(Message.hwnd, GA_ROOT));
-        if (form && form->HandleKey(Message))
-            return true;
-    }
+    const UINT kind = Message.message;
+    const bool key = kind >= WM_KEYFIRST && kind <= WM_KEYLAST;
+    const bool mouse = (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) || kind == WM_NCMOUSEMOVE;
+    TForm* form = key || mouse ? TForm::FromHandle(GetAncestor(Message.hwnd, GA_ROOT)) : nullptr;
+    if (form && mouse)
+        form->RelayMouse(Message);
+    if (form && key && form->HandleKey(Message))
+        return true;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
     return true;

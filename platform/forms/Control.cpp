@@ -10,7 +10,7 @@ TTTOOLINFOA ToolFor(const TForm& Form, HWND Control, const std::string& Hint)
 {
     TTTOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE; // What the host's common controls take, be they 5 or 6.
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND;        // TTF_SUBCLASS would tax every message to the control.
     tool.hwnd = Form.Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(Control);
     tool.lpszText = const_cast<char*>(Hint.c_str());

@@ -299,8 +299,7 @@ TListView::TListView(TForm& Owner, const TLayout& Layout)
 
 void TListView::Add(const std::vector<TRow>& Rows)
 {
-    // Otherwise the control lays itself out anew for each row.
-    Send(WM_SETREDRAW, FALSE);
+    SetRedraw(false);
     const bool added = std::ranges::all_of(Rows, [&](const TRow& Row) {
         LVITEMA item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE;
@@ -309,9 +308,16 @@ void TListView::Add(const std::vector<TRow>& Rows)
         item.iImage = Row.ImageIndex;
         return Send(LVM_INSERTITEMA, 0, &item) >= 0;
     });
-    Send(WM_SETREDRAW, TRUE);
+    SetRedraw(true);
     if (!added)
         throw Exception("Cannot add a row to the list");
+}
+
+void TListView::SetRedraw(bool On)
+{
+    Send(WM_SETREDRAW, On);
+    if (On)
+        InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 int TListView::Count() const

@@ -145,6 +145,9 @@ public:
     int Count() const;
     TListItem Item(int Row) const { return {Handle(), Row}; }
 
+    // Turn it off around a change to many rows, or the control lays itself out anew for each.
+    void SetRedraw(bool On);
+
     // By the layout's pixels, to the nearest whole row.
     void Scroll(int DX, int DY);
 };

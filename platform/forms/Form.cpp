@@ -233,6 +233,11 @@ bool TForm::HandleKey(MSG& Message) noexcept
            IsDialogMessageW(Handle(), &Message);
 }
 
+void TForm::RelayMouse(const MSG& Message) const
+{
+    SendMessageA(ToolTips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&Message));
+}
+
 void TForm::Fire(const TNotifyEvent& Event) noexcept
 {
     try {

@@ -57,6 +57,9 @@ public:
     // Whether the form has dealt with a keyboard message, which is then not dispatched.
     bool HandleKey(MSG& Message) noexcept;
 
+    // The tool tips learn of the mouse only by this, before each of its messages is dispatched.
+    void RelayMouse(const MSG& Message) const;
+
     std::int32_t Tag = 0;
 
 protected:

@@ -46,8 +46,18 @@ TEST_CASE_FIXTURE(TSandbox, "the rows come folders first, in the user's order, a
     CHECK(ui.Position() == 0);
     CHECK(ui.Maximum() == 7);
 
+    RECT row{};
+    ListView_GetItemRect(ui.List, 2, &row, LVIR_ICON);
+    const auto checkBox = [&] {
+        std::vector<COLORREF> pixels;
+        for (int x = 0; x < row.left; ++x)
+            pixels.push_back(PixelOf(ui.List, x, (row.top + row.bottom) / 2));
+        return pixels;
+    };
+    const auto ticked = checkBox();
     ui.Toggle(ui.All);
     CHECK(ui.Ticks() == std::vector(6, 0));
+    CHECK(checkBox() != ticked);
     ui.Tick(2, true);
     CHECK_FALSE(ui.Ticked(ui.All));
     ui.Toggle(ui.All);
@@ -141,7 +151,8 @@ TEST_CASE_FIXTURE(TSandbox, "a typed pass count of 0 and Alt+W still overwrite, 
     CHECK(ReadSettings().find("PassesCount=0\r") != std::string::npos);
 }
 
-TEST_CASE_FIXTURE(TSandbox, "hints are whole, and the pass field shows none")
+TEST_CASE_FIXTURE(TSandbox,
+                  "hints are whole, come and go with the mouse, and the pass field has none")
 {
     const auto ui = Open();
     CHECK(ui.HintOf(ui.List) ==
@@ -149,14 +160,20 @@ TEST_CASE_FIXTURE(TSandbox, "hints are whole, and the pass field shows none")
           "never recoverable, hidden and system files as well !)");
     CHECK(ui.HintOf(ui.Passes) == "");
 
-    RECT list{}, tip{};
-    GetWindowRect(ui.List, &list);
-    for (const int offset : {50, 60})
-        SetCursorPos(list.left + offset, list.top + offset);
-    WaitUntil("the tool tip", [&] { return IsWindowVisible(ui.ToolTips()); });
-    GetWindowRect(ui.ToolTips(), &tip);
-    CHECK(tip.right - tip.left < 500); // Wrapped, and so not cut at the edge of a small screen.
-    SetCursorPos(0, 0);
+    const HWND tips = ui.ToolTips();
+    for (const HWND control : {ui.List, WindowAt(ui, {403, 44}), ui.Method, ui.All, ui.SubDirs,
+                               ui.Warning, ui.Wipe, ui.Cancel}) {
+        const std::string hint = ui.HintOf(control);
+        RECT box{}, tip{};
+        GetWindowRect(control, &box);
+        for (const int offset : {0, 2})
+            SetCursorPos((box.left + box.right) / 2 + offset, (box.top + box.bottom) / 2);
+        WaitUntil("the tool tip " + hint, [&] { return IsWindowVisible(tips); });
+        GetWindowRect(tips, &tip);
+        CHECK(tip.right - tip.left < 500); // Wrapped, and so not cut at the edge of a small screen.
+        SetCursorPos(0, 0);
+        WaitUntil("the end of " + hint, [&] { return !IsWindowVisible(tips); });
+    }
 }
 
 TEST_CASE_FIXTURE(TSandbox, "the About picture looks pressed, and a left click opens the page")

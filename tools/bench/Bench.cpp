@@ -44,6 +44,7 @@ void Pump()
         DispatchMessageW(&message);
 }
 
+// The files here have 4 KiB or more, so the engine too renames them first.
 void BareWipe(std::string Path, bool Pumps)
 {
     if (Pumps)
@@ -85,6 +86,34 @@ void BareWipeFolder(const std::string& Path)
     } while (FindNextFileA(search, &found));
     FindClose(search);
     Require(RemoveDirectoryA(Path.c_str()));
+}
+
+// Shows a dialog window with a plain list view, which has a ticked row for each path.
+HWND BareOpen(const TStringList& Paths)
+{
+    const HWND dialog = CreateWindowA(WC_DIALOG, "", WS_POPUP | WS_CAPTION, 0, 0, 431, 370, nullptr,
+                                      nullptr, nullptr, nullptr);
+    const HWND list = CreateWindowA(WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 16, 110,
+                                    399, 160, dialog, nullptr, nullptr, nullptr);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 372;
+    ListView_InsertColumn(list, 0, &column);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    LVITEMA row{};
+    row.mask = LVIF_TEXT;
+    for (const std::string& path : Paths) {
+        Require(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        row.pszText = const_cast<char*>(&path[path.rfind('\\') + 1]);
+        Require(ListView_InsertItem(list, &row) == row.iItem);
+        ListView_SetCheckState(list, row.iItem, TRUE);
+        ++row.iItem;
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    ShowWindow(dialog, SW_SHOW);
+    Pump();
+    return dialog;
 }
 
 // Shows the dialog, and presses a button as soon as it is painted and idle, which is when the timer
@@ -145,13 +174,26 @@ TMeasure OnSmallFiles(TWipe Wipe)
 }
 
 // The paths come in no order, as the sort is part of what is measured.
-TMeasure Opening(const TSandbox& Sandbox, int Count)
+TStringList Selection(const TSandbox& Sandbox, int Count)
 {
     TStringList paths;
     for (int i = 0; i < Count; ++i)
         paths.push_back(
             Sandbox.File(std::to_string(Count) + "\\file" + std::to_string(i * 7919 % Count)));
-    return [=] { return TimeDialog(paths, "btnCancel").first; };
+    return paths;
+}
+
+TMeasure Opening(const TStringList& Paths)
+{
+    return [=] { return TimeDialog(Paths, "btnCancel").first; };
+}
+
+TMeasure BareOpening(const TStringList& Paths)
+{
+    return [=] {
+        TOwned<HWND, DestroyWindow> dialog; // Closing is not timed, on either side.
+        return Timed([&] { dialog.reset(BareOpen(Paths)); });
+    };
 }
 
 // Runs in a process of its own, as a peak never comes down. Answers it in KiB.
@@ -219,8 +261,11 @@ void PrintTable()
                OnSmallFiles(folder), 1.25);
     {
         const TSandbox sandbox;
-        PrintRatio("opening the dialog on 10,000 paths, against 1,000", Opening(sandbox, 10'000),
-                   Opening(sandbox, 1'000), 15);
+        const TStringList many = Selection(sandbox, 10'000);
+        PrintRatio("opening the dialog on 10,000 paths, against 1,000", Opening(many),
+                   Opening(Selection(sandbox, 1'000)), 15);
+        PrintRatio("the same, against bare calls that fill a plain list view", Opening(many),
+                   BareOpening(many), 4);
     }
     const auto [large, small, more] = Compare(PeakMemory("4096"), PeakMemory("1"), 5, std::minus());
     std::printf("| peak memory wiping 4 GiB, against 1 MiB | %.1f MiB | %.1f MiB | %+.2f MiB | "
