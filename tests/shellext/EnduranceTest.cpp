@@ -44,6 +44,34 @@ std::size_t HeapInUse()
     return bytes;
 }
 
+// Once a size has been asked for some 2,000 times, Wine 10 sets a group of such blocks aside for
+// good, which the walk counts as in use even while it is empty. This gets that over with.
+void SettleHeap()
+{
+    for (std::size_t size = 8; size <= 2048; size += 8) {
+        for (int i = 0; i < 3000; ++i) {
+            void* volatile block = std::malloc(size);
+            std::free(block);
+        }
+    }
+}
+
+// What a dialog's thread costs without the library: Wine 10 keeps a font for each thread that has
+// given the focus to an edit control.
+int GdiObjectsLostByAThread()
+{
+    const int before = GdiObjects();
+    const auto run = [](void*) -> DWORD {
+        const TOwned<HWND, DestroyWindow> edit(
+            CreateWindowA(WC_EDITA, "", WS_VISIBLE, 0, 0, 99, 99, 0, 0, 0, 0));
+        SetFocus(edit.get());
+        return 0;
+    };
+    const TKernelHandle thread(CreateThread(nullptr, 0, run, nullptr, 0, nullptr));
+    WaitUntil("the thread", [&] { return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; });
+    return GdiObjects() - before;
+}
+
 // What a right click that picks nothing does to a handler.
 void ShowMenu(const TLibrary& Library, const TWidePaths& Paths)
 {
@@ -83,8 +111,12 @@ TEST_CASE_FIXTURE(TSandbox, "2,000 loads cost the host nothing")
         }
         REQUIRE_FALSE(GetModuleHandleA("purgix.dll"));
     };
-    for (int i = 0; i < 3; ++i) // The system fills caches of its own at first.
+    SettleHeap();
+    int lostByAThread = 0;
+    for (int i = 0; i < 3; ++i) { // The system fills caches of its own at first.
         round(true);
+        lostByAThread = GdiObjectsLostByAThread();
+    }
 
     const int slots = FreeTlsSlots(), handles = KernelHandles(), objects = GdiObjects();
     const std::size_t heap = HeapInUse();
@@ -93,7 +125,7 @@ TEST_CASE_FIXTURE(TSandbox, "2,000 loads cost the host nothing")
         round(i % 40 == 0);
     CHECK(FreeTlsSlots() == slots);
     CHECK(KernelHandles() == handles);
-    CHECK(GdiObjects() == objects);
+    CHECK(GdiObjects() == objects + 2000 / 40 * lostByAThread);
     CHECK(HeapInUse() < heap + 2000 * 8);
 }
 
