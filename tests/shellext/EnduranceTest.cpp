@@ -37,10 +37,11 @@ int GdiObjects()
 
 std::size_t HeapInUse()
 {
+    constexpr std::size_t Overhead = 16; // So that even a block of one byte weighs something.
     std::size_t bytes = 0;
     _HEAPINFO block{};
     while (_heapwalk(&block) == _HEAPOK)
-        bytes += block._useflag == _USEDENTRY ? block._size : 0;
+        bytes += block._useflag == _USEDENTRY ? block._size + Overhead : 0;
     return bytes;
 }
 
