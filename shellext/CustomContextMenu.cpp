@@ -13,7 +13,7 @@ namespace {
 // builds to find a verb. Flags of 0 admit nothing.
 bool AdmitsItems(UINT Flags)
 {
-    // So the shell asks on behalf of a shortcut, with the path of a target that nobody selected.
+    // For a shortcut, the shell sets this and hands over the target, which nobody selected.
     if (Flags & CMF_VERBSONLY)
         return false;
     return (Flags != CMF_NORMAL && (Flags & 0xF) == 0) || (Flags & CMF_EXPLORE);
