@@ -151,8 +151,7 @@ TEST_CASE_FIXTURE(TSandbox, "a typed pass count of 0 and Alt+W still overwrite, 
     CHECK(ReadSettings().find("PassesCount=0\r") != std::string::npos);
 }
 
-TEST_CASE_FIXTURE(TSandbox,
-                  "hints are whole, come and go with the mouse, and the pass field has none")
+TEST_CASE_FIXTURE(TSandbox, "hints are whole, come on hover, and the pass field has none")
 {
     const auto ui = Open();
     CHECK(ui.HintOf(ui.List) ==
